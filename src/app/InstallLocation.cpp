@@ -27,7 +27,8 @@ std::string InstallFolderFromText(const std::string& AText) {
 
 void ForceInstallFolder(const std::string& APath) {
     if (APath.empty()) return;
-    std::string current;
+    // Where paths have a root instead of drives, an absolute path keeps its root.
+    std::string current = (PathDelim == '/' && APath[0] == '/') ? kDelim : std::string();
     size_t start = 0;
     while (start <= APath.size()) {
         size_t end = APath.find(PathDelim, start);
@@ -35,7 +36,7 @@ void ForceInstallFolder(const std::string& APath) {
         std::string c = APath.substr(start, end - start);
         start = end + 1;
         if (c.empty()) continue;
-        current = current.empty() ? c : current + kDelim + c;
+        current = (current.empty() || current.back() == PathDelim) ? current + c : current + kDelim + c;
         try {
             if (!FolderExists(current)) {
                 CreateFolder(current);

@@ -46,6 +46,10 @@ inline std::string ReadWholeFile(const std::string& AName) {
 // Joins path components with this build's separator.
 inline std::string J(std::initializer_list<std::string> AParts) {
     std::string s;
-    for (const auto& p : AParts) s += (s.empty() ? "" : std::string(1, PathDelim)) + p;
+    bool first = true;
+    for (const auto& p : AParts) {
+        s += (first ? "" : std::string(1, PathDelim)) + p;
+        first = false;
+    }
     return s;
 }
