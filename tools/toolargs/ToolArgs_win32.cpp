@@ -1,0 +1,16 @@
+// Arguments from the wide command line. Main thread of a tool.
+#include <shellapi.h>
+
+#include "ToolArgs.h"
+#include "Win.h"
+
+std::vector<std::string> Utf8Args(int, char**) {
+    std::vector<std::string> out;
+    int n = 0;
+    LPWSTR* w = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+    for (int i = 0; w && i < n; ++i) out.push_back(FromWide(w[i]));
+    if (w) ::LocalFree(w);
+    return out;
+}
+
+void UseUtf8Console() { ::SetConsoleOutputCP(CP_UTF8); }
