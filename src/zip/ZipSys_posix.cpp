@@ -97,4 +97,4 @@ bool ProbeFolderWritable(const std::string& AFolder) {
 }
 
 TCriticalErrorsOff::TCriticalErrorsOff() = default;
-TCriticalErrorsOff::~TCriticalErrorsOff() = default;
+TCriticalErrorsOff::~TCriticalErrorsOff() { (void)FOld; }
