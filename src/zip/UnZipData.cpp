@@ -135,6 +135,9 @@ void TUnZip::Inflate(TOutFile& AOutFile) {
             ProgressPosUnpacked -= unpacked;
             FRemainingUnpacked -= unpacked;
             Bytes_To_Go = 0;
+            // Fewer bytes than the entry declares: it fails even when the CRC of what was
+            // produced happens to match.
+            FEntryFailed = true;
         }
         doBranchProgress(total - FRemainingUnpacked, total, fTotalUnpackedSize);
         // Corrupt data, or no input left and no progress: the entry ends (failing its CRC).
@@ -143,6 +146,12 @@ void TUnZip::Inflate(TOutFile& AOutFile) {
         in = std::min(packed, kChunk);
         unpacked -= out;
         out = std::min(unpacked, kChunk);
+    }
+    if (FRemainingUnpacked > 0 && !Cancel()) {
+        // The data ended before the declared size: account the rest and fail the entry.
+        ProgressPosUnpacked -= FRemainingUnpacked;
+        FRemainingUnpacked = 0;
+        FEntryFailed = true;
     }
 }
 
@@ -161,6 +170,8 @@ bool TUnZip::ExtractFile(TOutFile& AOutFile) {
     try {
         if (method == 0) {
             Bytes_To_Go = Unstore(AOutFile);
+            // The archive ended before the entry's data did.
+            if (Bytes_To_Go > 0) FEntryFailed = true;
         } else if (method == 8) {
             Inflate(AOutFile);
         } else {
