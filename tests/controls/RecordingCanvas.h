@@ -2,6 +2,7 @@
 // text, and a host window that records what the host asks of it.
 #pragma once
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ inline std::string RectText(const TRect& R) {
     return std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
            std::to_string(R.Bottom);
 }
+
+// Readable rectangles in test failures.
+inline void PrintTo(const TRect& R, std::ostream* AOut) { *AOut << "{" << RectText(R) << "}"; }
 
 // Text is measured as 6 pixels per character (code point) and 13 pixels per line; a word
 // wrapped box breaks lines at its width.
