@@ -244,6 +244,7 @@ http {
   types { text/xml xml; }
   default_type application/octet-stream;
   sendfile on;
+  if_modified_since before;
   server {
     listen 127.0.0.1:%(port)d;
     root %(docroot)s;
