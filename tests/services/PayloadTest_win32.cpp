@@ -8,6 +8,19 @@
 
 namespace {
 std::string Payload() { return IncludeTrailingSeparator(HostPathToWine(XM_PAYLOAD_DIR)); }
+
+// One text of a file's version information (Chinese PRC, code page 936 block); "<none>" if absent.
+std::string VersionText(const std::string& AFile, const std::string& AName) {
+    std::wstring file = ToWide(AFile);
+    DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), nullptr);
+    std::string data(size, '\0');
+    if (!size || !::GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return "<none>";
+    void* value = nullptr;
+    UINT len = 0;
+    std::wstring path = L"\\StringFileInfo\\080403a8\\" + ToWide(AName);
+    if (!::VerQueryValueW(data.data(), path.c_str(), &value, &len) || !len) return "<none>";
+    return FromWide(static_cast<const wchar_t*>(value));
+}
 } // namespace
 
 TEST(Payload, HoldsTheProductsFilesAndFolders) {
@@ -24,7 +37,13 @@ TEST(Payload, EveryProgramCarriesItsVersion) {
     struct { const char* file; const char* version; } cases[] = {
         {"xingmu.exe", "1.0.0.5"}, {"xingmuuninstall.exe", "1.0.0.5"}, {"vanta.dll", "1.0.0.3"}, {"deploy.dll", "1.0.0.1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GetFileVersionString(Payload() + c.file), c.version) << c.file;
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetFileVersionString(Payload() + c.file), c.version) << c.file;
+        EXPECT_EQ(VersionText(Payload() + c.file, "ProductName"), "星幕") << c.file;
+        EXPECT_EQ(VersionText(Payload() + c.file, "OriginalFilename"), c.file);
+    }
+    // Browsers find a plug-in's MIME types in its version information.
+    EXPECT_EQ(VersionText(Payload() + "vanta.dll", "MIMEType"), "application/x-np-vanta");
 }
 
 TEST(Payload, TheLibrariesLoad) {

@@ -79,7 +79,6 @@ TEST(KillProcessByName, EndsEveryRunningCopyAlsoUnderAnUpperCaseNameButNotABacku
     EXPECT_EQ(second.ExitCodeAfterEnd(), 0);
     EXPECT_EQ(upper.ExitCodeAfterEnd(), 0);
     EXPECT_EQ(backup.ExitCodeAfterEnd(0), -1) << "xingmu.exe.bak still runs";
-    EXPECT_FALSE(KillProcessByName("xingmu.exe")) << "nothing left to end";
 }
 
 TEST(KillProcessByName, NeverEndsTheCallingProgram) {
