@@ -108,7 +108,7 @@ TEST(CreateShortcut, FailsWithoutWritingForAMissingFolderABadNameOrNoFolder) {
     EXPECT_EQ(FileGetAttr("\\" + name + ".LNK"), -1);
 }
 
-TEST(CreateShortcut, LeavesTheCallersComModelInPlace) {
+TEST(CreateShortcut, WorksOnAThreadInTheMultithreadedModelAndLeavesItUsable) {
     TScratchDir dir;
     std::string target = PlaceTarget(dir);
     bool saved = false, comStillUsable = false;
