@@ -13,7 +13,16 @@ TOutFile::~TOutFile() {
 
 bool TOutFile::Create(const std::string& AFileName) {
     Close();
-    HANDLE h = ::CreateFileW(ToWide(LongPathName(AFileName)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+    // A read-only, hidden or system file is not replaced (also where the file system would
+    // let a privileged process do it).
+    const std::wstring name = ToWide(LongPathName(AFileName));
+    DWORD attr = ::GetFileAttributesW(name.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY) &&
+        (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
+        FLastError = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         FLastError = static_cast<int>(::GetLastError());

@@ -103,13 +103,14 @@ TEST(UnZipDir, StoredNamesByHostAndCodePage) {
     if (PathDelim == '\\') GTEST_SKIP() << "the Windows code pages are the system's (936 under the test locale)";
     TScratchDir dir;
     // "ü" is 0x81 in OEM code page 437 and 0xFC in ANSI code page 1252.
-    ::setenv("XINGMU_OEMCP", "437", 1);
-    ::setenv("XINGMU_ACP", "1252", 1);
+    static char oem[] = "XINGMU_OEMCP=437", ansi[] = "XINGMU_ACP=1252", noOem[] = "XINGMU_OEMCP=", noAnsi[] = "XINGMU_ACP=";
+    ::putenv(oem);
+    ::putenv(ansi);
     TRun run(PutArchive(dir, BuildZip({{.Name = "dos\x81.txt", .Data = "1"}, {.Name = "unix\xFC.txt", .Data = "2", .Host = 3},
                                        {.Name = "utf8\xC3\xBC.txt", .Data = "3"}})), dir / "x");
     run.Unzip.Extract();
-    ::unsetenv("XINGMU_OEMCP");
-    ::unsetenv("XINGMU_ACP");
+    ::putenv(noOem); // empty: the default again
+    ::putenv(noAnsi);
     EXPECT_EQ(ReadWholeFile(dir / J({"x", "dosü.txt"})), "1");
     EXPECT_EQ(ReadWholeFile(dir / J({"x", "unixü.txt"})), "2");
     EXPECT_EQ(ReadWholeFile(dir / J({"x", "utf8ü.txt"})), "3");

@@ -83,7 +83,7 @@ TEST(UnZip, ReadOnlyTargetIsNotReplaced) {
     TRun again(Fixture("payload.zip"), dir / "x");
     EXPECT_EQ(again.Unzip.Extract(), 30);
     EXPECT_EQ(ReadWholeFile(target), "old");
-    EXPECT_EQ(again.Codes(), (std::vector<int>{FILE_OPEN_ERROR, CRC_ERROR}));
+    ASSERT_EQ(again.Codes(), (std::vector<int>{FILE_OPEN_ERROR, CRC_ERROR}));
     EXPECT_EQ(again.Unzip.Errors()[0].FileName, target);
     ASSERT_EQ(again.Progress.back().second, 100);
     FileSetAttr(target, 0x20);

@@ -73,4 +73,7 @@ mkdir -p ref/jar && (cd ref/jar && jar xf ../../jar.jar)
 "${PACK[@]}" "$(hostpath "$OUT/tree")" "$(hostpath "$OUT/pack.zip")" </dev/null >pack.log 2>&1
 "${PACK[@]}" "$(hostpath "$OUT/payload")" "$(hostpath "$OUT/payload.zip")" </dev/null >>pack.log 2>&1
 cp -a tree ref/pack
+# A payload with one damaged byte inside an entry's data, for the tool's failure exit.
+python3 -c "
+b = bytearray(open('payload.zip', 'rb').read()); b[3000] ^= 0xFF; open('damaged.zip', 'wb').write(b)"
 touch stamp

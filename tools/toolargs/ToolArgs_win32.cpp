@@ -1,8 +1,10 @@
 // Arguments from the wide command line. Main thread of a tool.
+// clang-format off
+#include "Win.h"
 #include <shellapi.h>
+// clang-format on
 
 #include "ToolArgs.h"
-#include "Win.h"
 
 std::vector<std::string> Utf8Args(int, char**) {
     std::vector<std::string> out;
