@@ -83,7 +83,8 @@ bool TWindowHost::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESU
         case WM_ERASEBKGND: AResult = 1; return true;
         case WM_PAINT: HandlePaint(); AResult = 0; return true;
         case WM_SETCURSOR:
-            if (!HandleCursor(ALParam)) return false;
+            // Native children (the edit box) keep their own cursor.
+            if (reinterpret_cast<HWND>(AWParam) != FWnd || !HandleCursor(ALParam)) return false;
             AResult = TRUE;
             return true;
         case WM_MOUSELEAVE:
