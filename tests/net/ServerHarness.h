@@ -51,3 +51,5 @@ intptr_t SpawnHostProgram(const std::vector<std::string>& AArgs, const std::stri
 void WaitHostProgram(intptr_t AProcess);
 // The host's path of a path of this program (the Z: drive of Wine maps to "/").
 std::string HostPath(const std::string& APath);
+// Sets an environment variable of this process (settings overrides).
+void SetTestEnvironment(const std::string& AName, const std::string& AValue);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "ServerHarness.h"
 
@@ -39,3 +40,7 @@ void WaitHostProgram(intptr_t AProcess) {
 }
 
 std::string HostPath(const std::string& APath) { return APath; }
+
+void SetTestEnvironment(const std::string& AName, const std::string& AValue) {
+    ::setenv(AName.c_str(), AValue.c_str(), 1);
+}

@@ -4,6 +4,8 @@
 // Test thread only.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "ServerHarness.h"
 #include "Win.h"
 
@@ -51,4 +53,8 @@ std::string HostPath(const std::string& APath) {
     for (char& c : p)
         if (c == '\\') c = '/';
     return p;
+}
+
+void SetTestEnvironment(const std::string& AName, const std::string& AValue) {
+    ::_putenv_s(AName.c_str(), AValue.c_str());
 }
