@@ -81,6 +81,8 @@ public:
     bool TranslateOemChar = false;
     TCpuType CpuType = cptAuto;
     int32_t PasswordAttempts = 3;
+    std::string Name;
+    intptr_t Tag = 0;
 
     std::function<void(void* Sender)> OnActivate;
     std::function<void(void* Sender)> OnDeactivate;
@@ -214,5 +216,6 @@ private:
     int64_t FRemainingUnpacked = 0;
     int64_t Bytes_To_Go = 0;
     std::string FLastFolder;        // the last output folder known to exist
+    std::string FBaseFor, FBase;    // ExtractDir and its full form
     std::vector<uint8_t> FOutBuffer;
 };

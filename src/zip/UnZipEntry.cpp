@@ -103,7 +103,8 @@ bool TUnZip::doOnBegin(bool BypassReturnTrue) {
         ZipTimer.Resume();
     }
     if (Cancel() || !extract) return false;
-    if (!FileExists(fFileName)) {
+    // Overwriting without questions accepts the file whether or not one exists.
+    if ((OverwriteMode == omOverwrite && !ConfirmOverwrites) || !FileExists(fFileName)) {
         ++Count;
         return true;
     }
@@ -157,10 +158,10 @@ bool TUnZip::Open_OutFile(TOutFile& AFile, const std::string& FileName) {
 }
 
 void TUnZip::CloseAndSetDate(TOutFile& AFile, const std::string& FileName, uint32_t dt, int32_t fa) {
-    if (!AFile.Close()) RaiseErrorStr(FileName, {}, fVolumeName, CLOSE_ERROR);
     TDateTime t = DateAttribute == daSysDate ? Now()
                 : DosDateTimeToDateTime(DateAttribute == daMaxFileDate ? static_cast<uint32_t>(fMaxAge) : dt);
-    if (t != 0) SetFileModifiedTime(FileName, t);
+    if (t != 0) AFile.SetModifiedTime(t);
+    if (!AFile.Close()) RaiseErrorStr(FileName, {}, fVolumeName, CLOSE_ERROR);
     // Read-only, hidden and system; a plain archive bit needs nothing.
     const int attr = fa & 0x27;
     if (RestoreFileAttr && fa != 0x20 && (attr & 0x07)) FileSetAttr(FileName, attr);

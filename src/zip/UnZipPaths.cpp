@@ -145,9 +145,11 @@ const std::string& TUnZip::MakeOutputPath(const std::string& AName) {
     std::string leaf = FilePart(f, kDriveRules);
     if (leaf == "." || leaf == ".." || (kDriveRules && UnsafeComponent(leaf))) leaf.clear();
     // A relative destination is taken from the current folder, never from the drive's root.
-    std::string base = IncludeTrailingSeparator(FExtractDir);
-    if (ExpandFullPath(base) != base) base = IncludeTrailingSeparator(ExpandFullPath(base));
-    fFileName = base + SafeRelativeFolder(rel) + leaf;
+    if (FBaseFor != FExtractDir) {
+        FBaseFor = FExtractDir;
+        FBase = IncludeTrailingSeparator(ExpandFullPath(IncludeTrailingSeparator(FExtractDir)));
+    }
+    fFileName = FBase + SafeRelativeFolder(rel) + leaf;
     return fFileName;
 }
 

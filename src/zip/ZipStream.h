@@ -23,12 +23,20 @@ public:
     bool ReadAt(int64_t APosition, void* ABuffer, int64_t ACount);
 
 private:
+    // Two buffers, so that walking the directory and checking each entry's local header
+    // elsewhere in the file do not keep refilling one.
+    struct TSlot {
+        std::vector<uint8_t> Data;
+        int64_t Start = 0;
+        int64_t Len = 0;
+        uint64_t Used = 0;
+    };
     static constexpr int64_t BufferSize = 16384;
     TFile FFile;
     int64_t FSize = 0;
     int64_t FPos = 0;
-    std::vector<uint8_t> FBuffer;
-    int64_t FBufStart = 0;
-    int64_t FBufLen = 0;
+    TSlot FSlots[2];
+    uint64_t FTick = 0;
     int64_t ReadDirect(void* ABuffer, int64_t ACount);
+    TSlot* SlotAt(int64_t APosition);
 };

@@ -20,6 +20,8 @@ public:
     bool IsOpen() const { return FHandle != -1; }
     // Bytes actually written; LastError() tells why when fewer than ACount.
     int64_t Write(const void* ABuffer, int64_t ACount);
+    // Sets the last-write time from a local date-time; false when that fails.
+    bool SetModifiedTime(TDateTime ALocal);
     // False when closing failed.
     bool Close();
     int LastError() const { return FLastError; }

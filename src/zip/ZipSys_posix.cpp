@@ -18,13 +18,17 @@ TOutFile::~TOutFile() {
 
 bool TOutFile::Create(const std::string& AFileName) {
     Close();
-    // A read-only file is not replaced, whatever rights the process has.
-    int attr = FileGetAttr(AFileName);
-    if (attr != -1 && (attr & 0x10) == 0 && (attr & 0x1)) {
-        FLastError = EACCES;
-        return false;
+    // A new file needs no check; an existing read-only one is not replaced, whatever rights
+    // the process has.
+    int fd = ::open(AFileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        int attr = FileGetAttr(AFileName);
+        if (attr != -1 && (attr & 0x10) == 0 && (attr & 0x1)) {
+            FLastError = EACCES;
+            return false;
+        }
+        fd = ::open(AFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
-    int fd = ::open(AFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         FLastError = errno;
         return false;
@@ -46,6 +50,17 @@ int64_t TOutFile::Write(const void* ABuffer, int64_t ACount) {
         done += n;
     }
     return done;
+}
+
+bool TOutFile::SetModifiedTime(TDateTime ALocal) {
+    if (!IsOpen() || ALocal == 0) return false;
+    int64_t ms = DateTimeToUnixMs(LocalToUtc(ALocal));
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    times[1].tv_nsec = static_cast<long>((ms - static_cast<int64_t>(times[1].tv_sec) * 1000) * 1000000);
+    return ::futimens(static_cast<int>(FHandle), times) == 0;
 }
 
 bool TOutFile::Close() {

@@ -48,6 +48,17 @@ int64_t TOutFile::Write(const void* ABuffer, int64_t ACount) {
     return done;
 }
 
+bool TOutFile::SetModifiedTime(TDateTime ALocal) {
+    if (!IsOpen() || ALocal == 0) return false;
+    TDateTimeParts p = DecodeDateTime(ALocal);
+    SYSTEMTIME st{static_cast<WORD>(p.Year), static_cast<WORD>(p.Month), 0, static_cast<WORD>(p.Day),
+                  static_cast<WORD>(p.Hour), static_cast<WORD>(p.Minute), static_cast<WORD>(p.Second),
+                  static_cast<WORD>(p.MSec)};
+    FILETIME local{}, utc{};
+    if (!::SystemTimeToFileTime(&st, &local) || !::LocalFileTimeToFileTime(&local, &utc)) return false;
+    return ::SetFileTime(reinterpret_cast<HANDLE>(FHandle), nullptr, nullptr, &utc) != 0;
+}
+
 bool TOutFile::Close() {
     if (!IsOpen()) return true;
     BOOL ok = ::CloseHandle(reinterpret_cast<HANDLE>(FHandle));

@@ -97,3 +97,23 @@ TEST(UnZipPaths, MalformedPatternExtractsNothing) {
     EXPECT_TRUE(run.Begun.empty());
     EXPECT_TRUE(run.Unzip.Errors().empty());
 }
+
+TEST(UnZipPaths, OnLimitedUserRedirectsOrCancels) {
+    TScratchDir dir;
+    WriteWholeFile(dir / "file", "x");
+    ForceFolders(dir / "alt");
+    int asked = 0;
+    TRun run(Fixture("payload.zip"), dir / J({"file", "sub"}));
+    run.Unzip.OnLimitedUser = [&](void*, const std::string&, std::string& AUserDir, bool&) {
+        AUserDir = ++asked == 1 ? dir / "missing" : dir / "alt";
+    };
+    EXPECT_EQ(run.Unzip.Extract(), 31);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(FileExists(dir / J({"alt", "Set.ini"})));
+    EXPECT_EQ(run.Codes(), (std::vector<int>{DIR_CREATE_ERROR, INVALID_DIR}));
+
+    TRun cancelled(Fixture("payload.zip"), dir / J({"file", "sub"}));
+    cancelled.Unzip.OnLimitedUser = [](void*, const std::string&, std::string&, bool& ACancel) { ACancel = true; };
+    EXPECT_EQ(cancelled.Unzip.Extract(), 0);
+    EXPECT_EQ(cancelled.Codes(), (std::vector<int>{DIR_CREATE_ERROR, USER_ACCESS}));
+}
