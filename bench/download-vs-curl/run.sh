@@ -32,11 +32,16 @@ time_it() { # prints the wall time of one command in seconds
   start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N)
   echo "$end - $start" | bc -l
 }
+# Removing a 256 MB file costs the file system time after rm returns: settle before each run
+# so that neither side pays for the other's clean-up.
+settle() { rm -f "$OUT"/*; sync; sleep 1; }
+cat "$DOCROOT/big.bin" >/dev/null # warm the page cache for nginx
 xm=(); cu=()
 for i in $(seq "$RUNS"); do
-  rm -f "$OUT"/*
+  settle
   xm+=("$(time_it "$TOOL" "$URL" "$OUT/xm.bin")")
   cmp -s "$OUT/xm.bin" "$DOCROOT/big.bin" || { echo "xingmu-download produced a different file"; exit 1; }
+  settle
   cu+=("$(time_it curl -s -o "$OUT/curl.bin" "$URL")")
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

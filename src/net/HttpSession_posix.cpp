@@ -105,7 +105,7 @@ void THttpSession::TImpl::Setup(const TExchange& AExchange, curl_slist* AHeaders
     curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(Curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(AExchange.ConnectTimeoutMs));
-    curl_easy_setopt(Curl, CURLOPT_BUFFERSIZE, 512L * 1024L);
+    curl_easy_setopt(Curl, CURLOPT_BUFFERSIZE, 100L * 1024L);
     curl_easy_setopt(Curl, CURLOPT_ERRORBUFFER, AErrorBuffer);
     curl_easy_setopt(Curl, CURLOPT_HEADERFUNCTION, &TImpl::HeaderCb);
     curl_easy_setopt(Curl, CURLOPT_HEADERDATA, this);
