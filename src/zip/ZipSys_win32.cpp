@@ -71,8 +71,16 @@ bool IsDiskFullError(int ACode) { return ACode == ERROR_DISK_FULL || ACode == ER
 
 std::string LongPathName(const std::string& APath) {
     // Network paths ("\\server\share") and paths already in the extended form stay as they are.
-    if (APath.size() < 3 || APath.rfind("\\\\", 0) == 0 || APath[1] != ':') return APath;
-    return "\\\\?\\" + APath;
+    if (APath.rfind("\\\\", 0) == 0 || APath.rfind("//", 0) == 0) return APath;
+    const std::string full = ExpandFullPath(APath); // separators, "." and ".." resolved
+    if (full.size() < 3 || full[1] != ':') return APath;
+    std::string out = "\\\\?\\";
+    for (char c : full) {
+        if (c == '/') c = '\\';
+        if (c == '\\' && out.size() > 4 && out.back() == '\\') continue; // no empty components
+        out += c;
+    }
+    return out;
 }
 
 std::string CurrentFolder() {
