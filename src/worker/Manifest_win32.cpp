@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <xmllite.h>
 
+#include <cstring>
+
 #include "Manifest.h"
 #include "Win.h"
 
@@ -63,7 +65,7 @@ bool ReadManifest(const std::string& AFileName, std::vector<TManifestNode>& ANod
     size.QuadPart = bytes.size();
     stream->SetSize(size);
     TComPtr<IXmlReader> reader;
-    Check(create(IID_IXmlReader, reinterpret_cast<void**>(&reader.P), nullptr), AFileName);
+    Check(create(__uuidof(IXmlReader), reinterpret_cast<void**>(&reader.P), nullptr), AFileName);
     Check(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit), AFileName);
     Check(reader->SetInput(stream.P), AFileName);
     bool haveRoot = false;
