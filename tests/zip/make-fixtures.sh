@@ -72,6 +72,7 @@ mkdir -p ref/jar && (cd ref/jar && jar xf ../../jar.jar)
 # xingmu-pack: the sample tree and the payload; their reference is the packed folder itself.
 "${PACK[@]}" "$(hostpath "$OUT/tree")" "$(hostpath "$OUT/pack.zip")" </dev/null >pack.log 2>&1
 "${PACK[@]}" "$(hostpath "$OUT/payload")" "$(hostpath "$OUT/payload.zip")" </dev/null >>pack.log 2>&1
+"${PACK[@]}" "$(hostpath "$OUT/payload")" "$(hostpath "$OUT/payload-again.zip")" </dev/null >>pack.log 2>&1
 cp -a tree ref/pack
 # A payload with one damaged byte inside an entry's data, for the tool's failure exit.
 python3 -c "
