@@ -68,10 +68,12 @@ def reset(args, env):
     pr = probe(args, env)
     shutil.rmtree(wizard.unix_path(env, pr["programs_path"]), ignore_errors=True)
     for key in ("desktop_path", "quicklaunch_path"):
-        try:
-            os.remove(wizard.unix_path(env, pr[key]))
-        except OSError:
-            pass
+        # The link's letter case on disk may differ from the name asked for.
+        path = wizard.unix_path(env, pr[key])
+        folder, name = os.path.dirname(path), os.path.basename(path).lower()
+        for entry in os.listdir(folder) if os.path.isdir(folder) else []:
+            if entry.lower() == name:
+                os.remove(os.path.join(folder, entry))
     cmds = [
         ["reg", "delete", f"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{NAME}", "/f", "/reg:32"],
         ["reg", "delete", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", "/v", NAME, "/f", "/reg:32"],
