@@ -66,7 +66,7 @@ struct THttpSession::TImpl {
     std::atomic<bool> FreshConnection{false};
 
     HINTERNET OpenRequest(HINTERNET AConnect, const TExchange& AExchange, const TTarget& ATarget);
-    void Fail(const TExchange& AExchange);
+    [[noreturn]] void Fail(const TExchange& AExchange, bool ATimedOut = false);
     void ReadBody(const TExchange& AExchange, TExchangeSink& ASink, bool& AStopped);
     void Release(HINTERNET ARequest);
 };
@@ -93,7 +93,7 @@ HINTERNET THttpSession::TImpl::OpenRequest(HINTERNET AConnect, const TExchange& 
 }
 
 // Raises for the failed WinHTTP call, telling Cancel and timeouts apart from other errors.
-void THttpSession::TImpl::Fail(const TExchange& AExchange) {
+void THttpSession::TImpl::Fail(const TExchange& AExchange, bool ATimedOut) {
     const DWORD code = ::GetLastError();
     FreshConnection = true;
     bool cancelled;
@@ -102,7 +102,7 @@ void THttpSession::TImpl::Fail(const TExchange& AExchange) {
         cancelled = Cancelled;
     }
     if (cancelled) throw EHttpBroken("Connection closed by Disconnect");
-    if (code == ERROR_WINHTTP_TIMEOUT) throw EHttpBroken(StrFormat("No data for %d ms", AExchange.ReadTimeoutMs));
+    if (ATimedOut || code == ERROR_WINHTTP_TIMEOUT) throw EHttpBroken(StrFormat("No data for %d ms", AExchange.ReadTimeoutMs));
     throw EHttpError(WinHttpErrorText(code), 0);
 }
 
@@ -113,10 +113,12 @@ void THttpSession::TImpl::ReadBody(const TExchange& AExchange, TExchangeSink& AS
         // Waits for some data and reads what is there, so work is reported as it arrives.
         DWORD available = 0, read = 0;
         const ULONGLONG start = ::GetTickCount64();
-        if (!::WinHttpQueryDataAvailable(Request, &available)) Fail(AExchange);
-        // Some WinHTTP versions end a timed-out wait as if the body had ended.
-        if (available == 0 && ::GetTickCount64() - start >= static_cast<ULONGLONG>(AExchange.ReadTimeoutMs))
-            throw EHttpBroken(StrFormat("No data for %d ms", AExchange.ReadTimeoutMs));
+        const bool ok = ::WinHttpQueryDataAvailable(Request, &available) != FALSE;
+        // Some WinHTTP versions end a timed-out wait as if the body had ended, or with an
+        // error of their own: a wait as long as the read timeout is a timeout.
+        if ((!ok || available == 0) && ::GetTickCount64() - start >= static_cast<ULONGLONG>(AExchange.ReadTimeoutMs))
+            Fail(AExchange, true);
+        if (!ok) Fail(AExchange);
         if (available == 0) return;
         if (!::WinHttpReadData(Request, buf.data(), std::min<DWORD>(available, kReadSize), &read)) Fail(AExchange);
         if (read == 0) return;

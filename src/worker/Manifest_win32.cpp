@@ -80,5 +80,7 @@ bool ReadManifest(const std::string& AFileName, std::vector<TManifestNode>& ANod
         else ANodes.push_back(TManifestNode{});
     }
     Check(hr, AFileName);
-    return haveRoot;
+    // An empty or rootless file is not a well-formed document (as libxml2 reads it too).
+    if (!haveRoot) throw EManifestError(AFileName + " is not well-formed XML");
+    return true;
 }

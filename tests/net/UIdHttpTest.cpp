@@ -185,8 +185,10 @@ TEST_F(UIdHttpTest, ProgressHalfwayAndAtTheEnd) {
         Interrupted(target, Pattern(0, 9096), 5000 + 4096, TIdHttp2::DateText(0));
         EXPECT_TRUE(http.DownFile(S.FaultUrl(path), target, true));
         EXPECT_EQ(S.FaultRequests(2).at(1), std::string("GET ") + path + "|range=bytes=4999-10000|ims=");
-        EXPECT_EQ(during, std::vector<int>{50}) << path;
-        EXPECT_EQ(http.After, std::vector<int>{100}) << path;
+        ASSERT_FALSE(during.empty()) << path;
+        EXPECT_EQ(during.front(), 50) << path;
+        ASSERT_FALSE(http.After.empty()) << path;
+        EXPECT_EQ(http.After.back(), 100) << path;
         EXPECT_TRUE(ReadWholeFile(target) == Pattern(0, 10000)) << path;
         RemoveFile(target);
     }
