@@ -52,18 +52,35 @@ double TZipTimer::Seconds() const {
     return std::chrono::duration<double>(total).count();
 }
 
+std::vector<TZipErrorReport> TZipCommon::Errors() const {
+    std::lock_guard<std::mutex> lock(FErrorsLock);
+    return FErrors;
+}
+
+void TZipCommon::ClearErrors() {
+    std::lock_guard<std::mutex> lock(FErrorsLock);
+    FErrors.clear();
+}
+
+void TZipCommon::Report(const std::string& FileName, const std::string& ExtendedMsg, const std::string& VolumeID,
+                        int32_t ECode) {
+    {
+        std::lock_guard<std::mutex> lock(FErrorsLock);
+        FErrors.push_back({ECode, ErrorText(ECode), FileName, ExtendedMsg, VolumeID});
+    }
+    if (OnError) OnError(this, FileName, ExtendedMsg, VolumeID, ECode);
+}
+
 void TZipCommon::SetCancel(bool SC) {
     fCancel.store(SC, std::memory_order_relaxed);
-    if (SC) RaiseErrorStr({}, {}, {}, USER_CANCEL);
+    if (SC) Report({}, {}, {}, USER_CANCEL);
 }
 
 void TZipCommon::RaiseErrorStr(const std::string& FileName, const std::string& ExtendedMsg,
                                const std::string& VolumeID, int32_t ECode) {
     if (Cancel() && ECode != USER_ACCESS && ECode != USER_ABORT_SILENT) ECode = USER_CANCEL;
-    FErrors.push_back({ECode, ErrorText(ECode), FileName, ExtendedMsg, VolumeID});
-    if (!OnError) return;
     ZipTimer.Pause();
-    OnError(this, FileName, ExtendedMsg, VolumeID, ECode);
+    Report(FileName, ExtendedMsg, VolumeID, ECode);
     ZipTimer.Resume();
 }
 

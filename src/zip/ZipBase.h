@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -74,13 +75,14 @@ public:
     // One turn of the host's message pump, given after every written chunk; unset, nothing.
     static std::function<void()> ProcessMessagesHook;
 
-    // Requests cancellation (true reports 25361). Any thread; cleared when a run starts.
+    // Requests cancellation (true reports 25361; OnError then runs on the calling thread).
+    // Any thread; cleared when a run starts.
     void SetCancel(bool SC);
     bool Cancel() const { return fCancel.load(std::memory_order_relaxed); }
 
     // Every report of the last run (and of the last ArchiveFile/ExtractDir assignment).
-    const std::vector<TZipErrorReport>& Errors() const { return FErrors; }
-    void ClearErrors() { FErrors.clear(); }
+    std::vector<TZipErrorReport> Errors() const;
+    void ClearErrors();
 
     uint8_t PercentByFile() const { return FPercentByFile; }
     uint8_t PercentByArchive() const { return FPercentByArchive; }
@@ -104,6 +106,10 @@ protected:
     TZipTimer ZipTimer;
 
 private:
+    void Report(const std::string& FileName, const std::string& ExtendedMsg, const std::string& VolumeID,
+                int32_t ECode);
+
+    mutable std::mutex FErrorsLock; // SetCancel may report from another thread
     std::vector<TZipErrorReport> FErrors;
     uint8_t FPercentByFile = 0;
     uint8_t FPercentByArchive = 0;
