@@ -80,7 +80,13 @@ void TUnZip::SetExtractDir(const std::string& AValue) {
 bool TUnZip::CreateFolderPath(const std::string& APath) {
     std::string full = IncludeTrailingSeparator(ExpandFullPath(APath));
     TCriticalErrorsOff quiet;
-    ForceFolders(full);
+    // Every prefix that ends just before a separator; a bare drive is skipped.
+    for (size_t i = 1; i < full.size(); ++i) {
+        if (!IsPathDelimiter(full[i]) || IsPathDelimiter(full[i - 1])) continue;
+        std::string prefix = full.substr(0, i);
+        if (kDriveRules && prefix.back() == ':') continue;
+        if (!FolderExists(prefix)) CreateFolder(prefix);
+    }
     return FolderExists(full);
 }
 

@@ -173,3 +173,17 @@ TEST(UnZip, CancelFromProgressStopsTheRun) {
     EXPECT_LT(run.Begun.size(), 34u);
     EXPECT_EQ(run.Unzip.Errors().back().Code, USER_CANCEL);
 }
+
+TEST(UnZip, ClimbingAndDriveNamesStayInsideTheDestination) {
+    TScratchDir dir;
+    TRun run(PutArchive(dir, BuildZip({{.Name = "../../evil.txt", .Data = "1"}, {.Name = "..\\x.dll", .Data = "2"},
+                                       {.Name = "C:\\temp\\y.txt", .Data = "3"}, {.Name = "/abs/z.txt", .Data = "4"},
+                                       {.Name = "a/../../b.txt", .Data = "5"}})), dir / J({"sub", "x"}));
+    EXPECT_EQ(run.Unzip.Extract(), 5);
+    for (const auto& name : run.Begun) EXPECT_EQ(name.rfind(dir / J({"sub", "x"}) + PathDelim, 0), 0u) << name;
+    auto top = ReadTree(dir.Path());
+    for (const auto& [name, bytes] : top) EXPECT_TRUE(name == "t.zip" || name.rfind("sub/", 0) == 0) << name;
+    EXPECT_EQ(ReadWholeFile(dir / J({"sub", "x", "evil.txt"})), "1");
+    EXPECT_EQ(ReadWholeFile(dir / J({"sub", "x", "abs", "z.txt"})), "4");
+    EXPECT_EQ(ReadWholeFile(dir / J({"sub", "x", "a", "b.txt"})), "5");
+}
