@@ -200,10 +200,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HttpClientTest, BrokenBodiesAlwaysRaise) {
     // The cases above with an empty expected message must still raise.
-    for (const char* path : {"/cut/reset/4000", "/chunked/cut/4000"}) {
-        std::string content;
-        EXPECT_NE(GetToFile(S.FaultUrl(path), content), "") << path;
-    }
+    std::string content;
+    EXPECT_NE(GetToFile(S.FaultUrl("/cut/reset/4000"), content), "");
+}
+
+TEST_F(HttpClientTest, ChunkedBodyWithoutItsLastChunkRaises) {
+    if (RunningUnderWine())
+        GTEST_SKIP() << "Wine's WinHTTP reports a chunked body cut before its last chunk as complete";
+    std::string content;
+    EXPECT_NE(GetToFile(S.FaultUrl("/chunked/cut/4000"), content), "");
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedWhenAsked) {

@@ -49,6 +49,8 @@ private:
 intptr_t SpawnHostProgram(const std::vector<std::string>& AArgs, const std::string& AOutputFile);
 // Waits for a program started by SpawnHostProgram when the platform can (Linux).
 void WaitHostProgram(intptr_t AProcess);
+// True when this program runs under Wine (whose WinHTTP cannot see some broken bodies).
+bool RunningUnderWine();
 // The host's path of a path of this program (the Z: drive of Wine maps to "/").
 std::string HostPath(const std::string& APath);
 // Sets an environment variable of this process (settings overrides).

@@ -44,3 +44,5 @@ std::string HostPath(const std::string& APath) { return APath; }
 void SetTestEnvironment(const std::string& AName, const std::string& AValue) {
     ::setenv(AName.c_str(), AValue.c_str(), 1);
 }
+
+bool RunningUnderWine() { return false; }

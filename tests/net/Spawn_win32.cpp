@@ -58,3 +58,8 @@ std::string HostPath(const std::string& APath) {
 void SetTestEnvironment(const std::string& AName, const std::string& AValue) {
     ::_putenv_s(AName.c_str(), AValue.c_str());
 }
+
+bool RunningUnderWine() {
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}

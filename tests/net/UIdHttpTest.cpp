@@ -126,7 +126,10 @@ TEST_F(UIdHttpTest, NotModifiedTwiceKeepsTheTarget) {
 
 // A body that stops short of its length is never a complete download.
 TEST_F(UIdHttpTest, CutOffBodiesFail) {
-    for (const char* path : {"/cut/clean/4000", "/cut/reset/4000", "/chunked/cut/4000"}) {
+    std::vector<const char*> paths = {"/cut/clean/4000", "/cut/reset/4000", "/chunked/cut/4000"};
+    // Wine's WinHTTP reports a chunked body cut before its last chunk as complete.
+    if (RunningUnderWine()) paths.pop_back();
+    for (const char* path : paths) {
         std::string target = Dir / "cut.bin";
         EXPECT_FALSE(Http.DownFile(S.FaultUrl(path), target, false)) << path;
         EXPECT_FALSE(FileExists(target)) << path;
