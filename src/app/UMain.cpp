@@ -107,6 +107,7 @@ void TFrmMain::CreateWindowAndEdit() {
     ::RegisterClassExW(&wc);
     int x = (::GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
     int y = (::GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
+    ::SetLastError(0);
     HWND wnd = ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, ToWide("星幕").c_str(),
                                  WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU, x, y,
                                  kClientWidth, kClientHeight, nullptr, nullptr, wc.hInstance, this);
