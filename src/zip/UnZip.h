@@ -164,6 +164,7 @@ private:
     bool ExtractFile(TOutFile& AOutFile);
     int64_t Unstore(TOutFile& AOutFile);
     void Inflate(TOutFile& AOutFile);
+    void WriteDecoded(TOutFile& AOutFile, int64_t ACount, int64_t ATotal);
     int64_t ExtractWriteBlock(TOutFile& AOutFile, const uint8_t* ABuffer, int64_t ACount);
     int64_t ReadBlock(uint8_t* ABuffer, int64_t ACount);
     void Flush();

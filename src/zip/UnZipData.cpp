@@ -12,6 +12,7 @@
 namespace {
 constexpr int64_t kChunk = 32768;
 constexpr size_t kInputBuffer = 131070;
+constexpr int64_t kDecodeBlock = 8 * kChunk;
 
 // Raw-inflate reading over the shared archive stream. It never reads more than the entry's
 // packed bytes, and re-seeks before every read, so the archive may be moved between calls.
@@ -119,33 +120,41 @@ int64_t TUnZip::Unstore(TOutFile& AOutFile) {
     return remaining;
 }
 
+// Writes decoded bytes in chunks of at most 32 768 bytes, each followed by a progress report.
+void TUnZip::WriteDecoded(TOutFile& AOutFile, int64_t ACount, int64_t ATotal) {
+    for (int64_t done = 0; done < ACount && !Cancel();) {
+        const int64_t n = std::min(kChunk, ACount - done);
+        if (ExtractWriteBlock(AOutFile, FOutBuffer.data() + done, n) == 0) RaiseError(fFileName, {}, "0", WRITE_ERROR);
+        FRemainingUnpacked -= n;
+        ProgressPosUnpacked -= n;
+        done += n;
+        doBranchProgress(ATotal - FRemainingUnpacked, ATotal, fTotalUnpackedSize);
+        if (done < ACount) ProcessMessages();
+    }
+}
+
 void TUnZip::Inflate(TOutFile& AOutFile) {
     TDecompressStream ds(FArchive, Bytes_To_Go);
     const int64_t total = InflateRec.UnpackedSize;
     int64_t packed = Bytes_To_Go, unpacked = total;
-    int64_t in = std::min(packed, kChunk), out = std::min(unpacked, kChunk);
     while (unpacked > 0 && !Cancel()) {
         ProcessMessages();
-        int64_t r = ds.ReadInflate(FOutBuffer.data(), in, out);
-        if (r > 0) {
-            if (ExtractWriteBlock(AOutFile, FOutBuffer.data(), r) == 0) RaiseError(fFileName, {}, "0", WRITE_ERROR);
-            FRemainingUnpacked -= r;
-            ProgressPosUnpacked -= r;
-        } else {
-            ProgressPosUnpacked -= unpacked;
-            FRemainingUnpacked -= unpacked;
+        // Decoded a block at a time (fewer window copies inside zlib), written per chunk.
+        const int64_t out = std::min(unpacked, kDecodeBlock);
+        const int64_t r = ds.ReadInflate(FOutBuffer.data(), std::min<int64_t>(packed, kInputBuffer), out);
+        if (r <= 0) {
+            // Corrupt data, or no input left and no progress: the entry ends as failed (the
+            // loop does not run on until a declared size is used up).
+            ProgressPosUnpacked -= FRemainingUnpacked;
+            FRemainingUnpacked = 0;
             Bytes_To_Go = 0;
-            // Fewer bytes than the entry declares: it fails even when the CRC of what was
-            // produced happens to match.
             FEntryFailed = true;
+            doBranchProgress(total, total, fTotalUnpackedSize);
+            break;
         }
-        doBranchProgress(total - FRemainingUnpacked, total, fTotalUnpackedSize);
-        // Corrupt data, or no input left and no progress: the entry ends (failing its CRC).
-        if (r <= 0) break;
+        WriteDecoded(AOutFile, r, total);
         packed = std::max<int64_t>(packed - ds.FileBytesRead, 0);
-        in = std::min(packed, kChunk);
         unpacked -= out;
-        out = std::min(unpacked, kChunk);
     }
     if (FRemainingUnpacked > 0 && !Cancel()) {
         // The data ended before the declared size: account the rest and fail the entry.
@@ -166,7 +175,7 @@ bool TUnZip::ExtractFile(TOutFile& AOutFile) {
     uint32_t method = InflateRec.CompressType;
     if (IsAesMethod(fEncryptionMethod) && method == 99)
         method = Bytes_To_Go >= InflateRec.UnpackedSize ? 0 : AesHeader.CompressType;
-    if (FOutBuffer.empty()) FOutBuffer.resize(static_cast<size_t>(kChunk));
+    if (FOutBuffer.empty()) FOutBuffer.resize(static_cast<size_t>(kDecodeBlock));
     try {
         if (method == 0) {
             Bytes_To_Go = Unstore(AOutFile);
