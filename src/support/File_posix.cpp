@@ -9,18 +9,6 @@
 #include <cstring>
 #include <utility>
 
-TFile::TFile(TFile&& AOther) noexcept
-    : FHandle(std::exchange(AOther.FHandle, -1)), FLastError(AOther.FLastError) {}
-
-TFile& TFile::operator=(TFile&& AOther) noexcept {
-    if (this != &AOther) {
-        Close();
-        FHandle = std::exchange(AOther.FHandle, -1);
-        FLastError = AOther.FLastError;
-    }
-    return *this;
-}
-
 bool TFile::Open(const std::string& AFileName, TMode AMode) {
     Close();
     int flags = O_CLOEXEC;
@@ -61,17 +49,6 @@ int64_t TFile::Read(void* ABuffer, int64_t ACount) {
     }
 }
 
-bool TFile::ReadExact(void* ABuffer, int64_t ACount) {
-    auto* p = static_cast<char*>(ABuffer);
-    while (ACount > 0) {
-        int64_t n = Read(p, ACount);
-        if (n <= 0) return false;
-        p += n;
-        ACount -= n;
-    }
-    return true;
-}
-
 bool TFile::Write(const void* ABuffer, int64_t ACount) {
     const auto* p = static_cast<const char*>(ABuffer);
     while (ACount > 0) {
@@ -110,7 +87,5 @@ bool TFile::Truncate() {
     }
     return true;
 }
-
-std::string TFile::LastErrorText() const { return SystemErrorText(FLastError); }
 
 std::string SystemErrorText(int ACode) { return std::strerror(ACode); }

@@ -8,18 +8,6 @@ namespace {
 HANDLE H(intptr_t v) { return reinterpret_cast<HANDLE>(v); }
 } // namespace
 
-TFile::TFile(TFile&& AOther) noexcept
-    : FHandle(std::exchange(AOther.FHandle, -1)), FLastError(AOther.FLastError) {}
-
-TFile& TFile::operator=(TFile&& AOther) noexcept {
-    if (this != &AOther) {
-        Close();
-        FHandle = std::exchange(AOther.FHandle, -1);
-        FLastError = AOther.FLastError;
-    }
-    return *this;
-}
-
 bool TFile::Open(const std::string& AFileName, TMode AMode) {
     Close();
     DWORD access = GENERIC_READ, share = FILE_SHARE_READ, disposition = OPEN_EXISTING;
@@ -52,17 +40,6 @@ int64_t TFile::Read(void* ABuffer, int64_t ACount) {
         return -1;
     }
     return got;
-}
-
-bool TFile::ReadExact(void* ABuffer, int64_t ACount) {
-    auto* p = static_cast<char*>(ABuffer);
-    while (ACount > 0) {
-        int64_t n = Read(p, ACount);
-        if (n <= 0) return false;
-        p += n;
-        ACount -= n;
-    }
-    return true;
 }
 
 bool TFile::Write(const void* ABuffer, int64_t ACount) {
@@ -109,7 +86,5 @@ bool TFile::Truncate() {
     }
     return true;
 }
-
-std::string TFile::LastErrorText() const { return SystemErrorText(FLastError); }
 
 std::string SystemErrorText(int ACode) { return SysErrorMessage(static_cast<DWORD>(ACode)); }
