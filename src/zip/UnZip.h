@@ -8,9 +8,10 @@
 //
 // Failures: Extract never raises. Every problem is reported through the error channel:
 // OnError when assigned, and always the list Errors() (code, text, file name; kept until
-// ClearErrors), so a host can tell whether any selected entry failed (CRC 25151, output file 25215/25110,
-// writes 25136/25160, method 25326, encryption 25327/25281). SetArchiveFile raises
-// EFOpenError when an existing archive cannot be opened.
+// ClearErrors). Every selected entry that fails ends with a 25151 report naming its output
+// file (an encrypted entry: its name), after the report of the cause (output file 25215/25110, writes 25136/25160, method
+// 25326, encryption 25327/25281). SetArchiveFile raises EFOpenError when an existing archive
+// cannot be opened; a missing one makes Extract report 25192.
 #pragma once
 #include <cstdint>
 #include <functional>
