@@ -3,6 +3,9 @@
 #include "UMain.h"
 
 #include <shellapi.h>
+
+#include <algorithm>
+#include <chrono>
 #include <shlobj.h>
 
 #include "AdapterAddress.h"
@@ -406,12 +409,18 @@ void TFrmMain::ShowFailure(const std::string& AReason) {
 void TFrmMain::btnRunClick() {
     {
         THttpClient http;
-        // Each try is bounded, so a silent web service cannot freeze the wizard.
-        http.ConnectTimeoutMs = 5000;
-        http.ReadTimeoutMs = 5000;
+        // The report blocks this thread: each try, and all three together, are bounded, so a
+        // silent web service cannot freeze the wizard.
+        constexpr int kTryMs = 5000, kAllMs = 10000;
+        const auto start = std::chrono::steady_clock::now();
         const std::string url = WebService() + "/index.php?module=Macinterface&action=getDataByMacc&mac=" +
                                 GetMacAddress();
         for (int attempt = 0; attempt < 3; ++attempt) {
+            const int spent = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - start)
+                                                   .count());
+            if (spent >= kAllMs) break;
+            http.ConnectTimeoutMs = http.ReadTimeoutMs = std::min(kTryMs, kAllMs - spent);
             try {
                 http.Get(url);
                 if (http.ResponseCode() == 200) break;
@@ -420,7 +429,8 @@ void TFrmMain::btnRunClick() {
             }
         }
     }
-    ::ShellExecuteW(Handle(), L"open", ToWide(FFileName).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (!FFileName.empty())
+        ::ShellExecuteW(Handle(), L"open", ToWide(FFileName).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     ::DestroyWindow(Handle());
 }
 

@@ -82,6 +82,9 @@ HINTERNET THttpSession::TImpl::OpenRequest(HINTERNET AConnect, const TExchange& 
     ::WinHttpSetOption(r, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
     ::WinHttpSetTimeouts(r, AExchange.ConnectTimeoutMs, AExchange.ConnectTimeoutMs, AExchange.ReadTimeoutMs,
                          AExchange.ReadTimeoutMs);
+    // The wait for the answer's headers has a limit of its own (90 s unless set).
+    DWORD headersMs = static_cast<DWORD>(AExchange.ReadTimeoutMs);
+    ::WinHttpSetOption(r, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headersMs, sizeof headersMs);
     std::wstring headers;
     for (const auto& h : AExchange.Headers) headers += ToWide(h) + L"\r\n";
     if (!headers.empty())
@@ -102,7 +105,9 @@ void THttpSession::TImpl::Fail(const TExchange& AExchange, bool ATimedOut) {
         cancelled = Cancelled;
     }
     if (cancelled) throw EHttpBroken("Connection closed by Disconnect");
-    if (ATimedOut || code == ERROR_WINHTTP_TIMEOUT) throw EHttpBroken(StrFormat("No data for %d ms", AExchange.ReadTimeoutMs));
+    // Wine ends a timed-out wait for the headers with the socket's own code (WSAETIMEDOUT).
+    constexpr DWORD kSocketTimedOut = 10060;
+    if (ATimedOut || code == ERROR_WINHTTP_TIMEOUT || code == kSocketTimedOut) throw EHttpBroken(StrFormat("No data for %d ms", AExchange.ReadTimeoutMs));
     throw EHttpError(WinHttpErrorText(code), 0);
 }
 

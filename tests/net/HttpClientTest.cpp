@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TFailCase{"GET", "/cut/reset/4000", false, 200, ""},
                       TFailCase{"GET", "/chunked/cut/4000", false, 200, ""},
                       TFailCase{"GET", "/badrange/4000", false, 206, "The answer starts at byte"},
-                      TFailCase{"GET", "/stall/4000", false, 200, "No data for 1500 ms"}));
+                      TFailCase{"GET", "/stall/4000", false, 200, "No data for 1500 ms"},
+                      TFailCase{"GET", "/silent", false, 0, "No data for 1500 ms"}));
 
 TEST_F(HttpClientTest, BrokenBodiesAlwaysRaise) {
     // The cases above with an empty expected message must still raise.

@@ -121,6 +121,8 @@ class Handler(socketserver.BaseRequestHandler):
             self.drip(num, get)
         elif kind == "stall":
             self.stall(num, get)
+        elif kind == "silent":
+            self.wait_for_close()
         else:
             self.answer("404 Not Found", [], b"no such case\n", send_body=get)
 
@@ -196,6 +198,10 @@ class Handler(socketserver.BaseRequestHandler):
         if not get:
             return
         self.send(body_bytes(0, min(size, 100)))
+        self.wait_for_close()
+
+    def wait_for_close(self):
+        """Says nothing more until the client gives up (or two minutes pass)."""
         self.request.settimeout(1)
         deadline = time.time() + 120
         while time.time() < deadline:  # until the client gives up
