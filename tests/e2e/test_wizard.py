@@ -70,6 +70,8 @@ def reset(args, env):
     for key in ("desktop_path", "quicklaunch_path"):
         # The link's letter case on disk may differ from the name asked for.
         path = wizard.unix_path(env, pr[key])
+        # A Windows user profile has its Quick Launch folder; a fresh Wine prefix does not.
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         folder, name = os.path.dirname(path), os.path.basename(path).lower()
         for entry in os.listdir(folder) if os.path.isdir(folder) else []:
             if entry.lower() == name:
