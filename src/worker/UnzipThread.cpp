@@ -66,6 +66,9 @@ void TUnzipThread::DoJob() {
     } catch (const std::exception& e) {
         Fail(e.what());
         throw;
+    } catch (...) {
+        Fail("内部错误");
+        throw;
     }
     if (!FFailure.empty())
         Fail(FFailure);
