@@ -165,11 +165,12 @@ class Handler(socketserver.BaseRequestHandler):
         if not get:
             return
         self.send(body_bytes(0, size // 2))
+        # Give the client time to read the headers: a reset may throw away what it has not read.
+        time.sleep(0.3)
         if how == "reset":
             import struct
             self.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         else:
-            time.sleep(0.1)
             self.request.shutdown(socket.SHUT_WR)
 
     def chunked(self, complete, size, get):
@@ -182,7 +183,6 @@ class Handler(socketserver.BaseRequestHandler):
         if complete:
             self.send(b"0\r\n\r\n")
         else:
-            time.sleep(0.1)
             self.request.shutdown(socket.SHUT_WR)
 
     def drip(self, size, get):
