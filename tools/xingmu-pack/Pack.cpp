@@ -88,9 +88,8 @@ bool Deflate(TFile& AIn, TFile& AOut, TEntry& AEntry, std::string& AError) {
     return ok;
 }
 
-std::string LocalHeader(const TEntry& e) {
-    std::string h;
-    Put32(h, 0x04034B50);
+// The fields the local and the central header share, from "version needed" to the name length.
+void PutSharedFields(std::string& h, const TEntry& e) {
     Put16(h, e.Folder ? 10 : 20);
     Put16(h, 0);
     Put16(h, e.Folder ? 0 : 8);
@@ -99,6 +98,12 @@ std::string LocalHeader(const TEntry& e) {
     Put32(h, uint32_t(e.Packed));
     Put32(h, uint32_t(e.Unpacked));
     Put16(h, uint32_t(e.RawName.size()));
+}
+
+std::string LocalHeader(const TEntry& e) {
+    std::string h;
+    Put32(h, 0x04034B50);
+    PutSharedFields(h, e);
     Put16(h, 0);
     return h + e.RawName;
 }
@@ -121,14 +126,7 @@ std::string CentralHeader(const TEntry& e) {
     std::string h;
     Put32(h, 0x02014B50);
     Put16(h, 20); // made by: MS-DOS, version 2.0
-    Put16(h, e.Folder ? 10 : 20);
-    Put16(h, 0);
-    Put16(h, e.Folder ? 0 : 8);
-    Put32(h, e.DosTime);
-    Put32(h, e.Crc);
-    Put32(h, uint32_t(e.Packed));
-    Put32(h, uint32_t(e.Unpacked));
-    Put16(h, uint32_t(e.RawName.size()));
+    PutSharedFields(h, e);
     Put16(h, uint32_t(extra.size()));
     Put16(h, 0);
     Put16(h, 0);
