@@ -31,9 +31,14 @@ void RecordStart(const wchar_t* ACommandLine) {
     std::swprintf(stamp, 32, L"%04u-%02u-%02u %02u:%02u:%02u.%03u\t", t.wYear, t.wMonth, t.wDay, t.wHour,
                   t.wMinute, t.wSecond, t.wMilliseconds);
     std::string line = ToUtf8(std::wstring(stamp) + ACommandLine) + "\r\n";
-    HANDLE f = ::CreateFileW((OwnFolder() + L"started.log").c_str(), FILE_APPEND_DATA,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Copies started together may race to create the file: a failed open is tried again.
+    HANDLE f = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 50 && f == INVALID_HANDLE_VALUE; ++attempt) {
+        if (attempt) ::Sleep(20);
+        f = ::CreateFileW((OwnFolder() + L"started.log").c_str(), FILE_APPEND_DATA,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     if (f == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     ::WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
